@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "shell/outside/AppError.h"
+#include "shell/outside/DataConnection.h"
+#include "shell/outside/DatabaseTarget.h"
+#include "shell/outside/ErpSchema.h"
+#include "shell/outside/Recordset.h"
+#include "shell/outside/SqlMarkers.h"
+#include "shell/outside/ValueConvert.h"
+
+namespace orv {
+namespace {
+
+TEST(SqlMarkers, RewritesOnlyMarkersOutsideLiteralsAndComments) {
+  int count = 0;
+  EXPECT_EQ(SqlMarkers::ToNamed("select * from t where a = ? and b=?", count),
+            "select * from t where a = :p1 and b=:p2");
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(SqlMarkers::ToNamed("select '?', 'it''s ?', \"odd?name\" from t where x=? -- why?\n"
+                                "and y = ?",
+                                count),
+            "select '?', 'it''s ?', \"odd?name\" from t where x=:p1 -- why?\nand y = :p2");
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(SqlMarkers::ToNamed("delete from t", count), "delete from t");
+  EXPECT_EQ(count, 0);
+  // 188 markers, as the stock master insert has.
+  std::string markers;
+  for (int i = 0; i < 188; ++i) markers += i ? ",?" : "?";
+  std::string named = SqlMarkers::ToNamed(markers, count);
+  EXPECT_EQ(count, 188);
+  EXPECT_EQ(named.substr(named.size() - 5), ":p188");
+}
+
+TEST(DatabaseTarget, TellsPostgresFromFilesAndHidesPasswords) {
+  EXPECT_EQ(DatabaseTarget::Parse("/home/me/demo.db").kind, DatabaseTarget::Kind::SQLite);
+  EXPECT_EQ(DatabaseTarget::Parse("demo hostel.db").kind, DatabaseTarget::Kind::SQLite);
+  EXPECT_EQ(DatabaseTarget::Parse("host=db1 dbname=erp").kind, DatabaseTarget::Kind::PostgreSQL);
+  EXPECT_EQ(DatabaseTarget::Parse("postgresql://me@db1/erp").kind,
+            DatabaseTarget::Kind::PostgreSQL);
+
+  std::string scrubbed = DatabaseTarget::ScrubPasswords(
+      "host=db1 password=s3cret user=me PASSWORD = 'two words' dbname=erp");
+  EXPECT_EQ(scrubbed.find("s3cret"), std::string::npos);
+  EXPECT_EQ(scrubbed.find("two words"), std::string::npos);
+  EXPECT_NE(scrubbed.find("user=me"), std::string::npos);
+  EXPECT_NE(scrubbed.find("dbname=erp"), std::string::npos);
+  std::string uri = DatabaseTarget::ScrubPasswords("postgresql://me:pa55@db1:5432/erp?password=x1");
+  EXPECT_EQ(uri.find("pa55"), std::string::npos);
+  EXPECT_EQ(uri.find("x1"), std::string::npos);
+  EXPECT_NE(uri.find("db1:5432/erp"), std::string::npos);
+}
+
+TEST(ErpSchema, StockMasterHasTheRecordColumnsInRecordOrder) {
+  const auto& columns = ErpSchema::StockMasterDataColumns();
+  ASSERT_EQ(columns.size(), 186u);
+  int text = 0, number = 0, date = 0, small = 0;
+  for (const auto& column : columns) {
+    text += column.kind == ErpSchema::Kind::Text;
+    number += column.kind == ErpSchema::Kind::Double;
+    date += column.kind == ErpSchema::Kind::Date;
+    small += column.kind == ErpSchema::Kind::SmallInt;
+  }
+  EXPECT_EQ(text, 57);
+  EXPECT_EQ(number, 119);
+  EXPECT_EQ(date, 5);
+  EXPECT_EQ(small, 5);
+  EXPECT_EQ(columns.front().name, "abc_category");
+  EXPECT_EQ(columns.back().name, "year_to_date10");
+  for (std::size_t i = 1; i < columns.size(); ++i)
+    EXPECT_LT(columns[i - 1].name, columns[i].name) << "order at " << columns[i].name;
+  EXPECT_EQ(columns[146].name, "spare2");
+  EXPECT_EQ(columns[146].size, 48);
+
+  auto six = ErpSchema::Tables(6);
+  auto seven = ErpSchema::Tables(7);
+  EXPECT_EQ(ErpSchema::FindTable(six, "scheme.stockm").columns.size(), 188u);
+  EXPECT_EQ(ErpSchema::FindTable(seven, "scheme.stockm").columns.size(), 191u);
+  EXPECT_THROW(ErpSchema::FindTable(six, "scheme.strpctm"), AppError);
+  EXPECT_NO_THROW(ErpSchema::FindTable(seven, "scheme.strpctm"));
+  EXPECT_THROW(ErpSchema::Tables(4), AppError);
+  EXPECT_THROW(ErpSchema::Tables(8), AppError);
+}
+
+TEST(ValueConvert, NullBecomesEmptyTextNeverTheWordNull) {
+  EXPECT_EQ(ValueConvert::NullToText(Variant::MakeNull()), "");
+  EXPECT_EQ(ValueConvert::NullToText(Variant()), "");
+  EXPECT_EQ(ValueConvert::NullToText(Variant(2.5)), "2.5");
+  EXPECT_EQ(ValueConvert::NumberText(Variant::MakeNull()), "0");
+  EXPECT_EQ(ValueConvert::NumberText(Variant("abc")), "0");
+  EXPECT_EQ(ValueConvert::Date(Variant::MakeNull()), OleDate{0});
+  EXPECT_TRUE(ValueConvert::IsBlank("   "));
+  EXPECT_FALSE(ValueConvert::IsBlank(" x "));
+  EXPECT_EQ(ValueConvert::Quote("O'Brien"), "'O''Brien'");
+}
+
+TEST(Recordset, InMemoryRowsMoveForwardOnly) {
+  auto rows = Recordset::FromRows({"Warehouse", "product", "warehouse", "cost", "revalued"},
+                                  {{"01", "A", "xx", 1.5, OleDate{45292}},
+                                   {"01", "B", "yy", Variant::MakeNull(), Variant::MakeNull()},
+                                   {"02", "C", "zz", 3.0, OleDate{1}}});
+  EXPECT_EQ(rows.Fields("WAREHOUSE").ToText(), "01");  // the first of two equal names
+  EXPECT_EQ(rows.KindOf(3), Recordset::FieldKind::Number);
+  EXPECT_EQ(rows.KindOf(4), Recordset::FieldKind::Date);
+  EXPECT_EQ(rows.KindOf(1), Recordset::FieldKind::Text);
+  rows.MoveNext();
+  auto rest = rows.GetRows();
+  ASSERT_EQ(rest.size(), 2u);
+  EXPECT_EQ(rest[0][1].ToText(), "B");
+  EXPECT_TRUE(rest[0][3].IsNull());
+  EXPECT_EQ(rest[1][1].ToText(), "C");
+  EXPECT_TRUE(rows.Eof());
+  EXPECT_TRUE(rows.GetRows().empty());
+  EXPECT_THROW(rows.Fields("product"), AppError);
+  EXPECT_THROW(rows.MoveNext(), AppError);
+  rows.Close();
+  EXPECT_FALSE(rows.IsOpen());
+  EXPECT_THROW(rows.Fields("product"), AppError);
+}
+
+TEST(DataConnection, ClosedObjectStillAnswersWhatNeedsNoDatabase) {
+  DataConnection connection;
+  EXPECT_FALSE(connection.IsOpen());
+  ASSERT_TRUE(connection.AdoConnection());
+  EXPECT_EQ(connection.DatabaseType(), 2);
+  EXPECT_TRUE(connection.UseTransactions());
+  EXPECT_THROW(connection.SystemInfo(), AppError);
+  EXPECT_THROW(connection.BeginTrans(), AppError);
+  for (const auto& [role, name] : connection.TableCatalogue().All())
+    EXPECT_EQ(name.rfind("scheme.", 0), 0u) << role;
+  EXPECT_EQ(connection.TableCatalogue().StockExtension(), "scheme.stockxpgm");
+  EXPECT_EQ(connection.TableCatalogue().ReplenishCategories(), "scheme.strpctm");
+
+  connection.SetKeyString("orv(stock)12");
+  EXPECT_EQ(connection.KeyString(), "orv(stock)12");
+  EXPECT_THROW(connection.SetKeyString("orv(stock)1"), AppError);   // 11 characters
+  EXPECT_THROW(connection.SetKeyString("orv[stock]12"), AppError);  // brackets
+  EXPECT_EQ(connection.KeyString(), "orv(stock)12");
+  EXPECT_EQ(DataConnection::NullToText(Variant::MakeNull()), "");
+  EXPECT_EQ(connection.ConvertValue(" A ").ToText(), " A ");
+}
+
+}  // namespace
+}  // namespace orv
