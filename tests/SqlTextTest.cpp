@@ -50,6 +50,29 @@ TEST(DatabaseTarget, TellsPostgresFromFilesAndHidesPasswords) {
   EXPECT_NE(uri.find("db1:5432/erp"), std::string::npos);
 }
 
+TEST(DatabaseTarget, ShowsAConnectionStringOnlyAsLibpqReadsItAndNeverItsSecrets) {
+  // Each string holds the secret "s3cr3t" (or part of it) somewhere libpq would read a password.
+  for (const char* text : {
+           "host=db1 password='s3cr3t user=me",               // unterminated quote
+           "host=db1 passwrd=s3cr3t dbname=erp",              // mistyped keyword
+           "host=db1 password=s3\\ cr3t dbname=erp",          // escaped blank
+           "host=db1 password = 'it\\'s s3cr3t' dbname=erp",  // escaped quote
+           "host=db1 password=\"s3cr3t\" dbname=erp",         // double quotes are no quotes
+           "host=db1 sslpassword=s3cr3t dbname=erp",
+           "postgresql://me:s3cr3t@db1/erp",
+           "postgresql://me:s3%63r3t@db1/erp?sslpassword=s3cr3t",
+           "postgresql://me@db1/erp?password=s3cr3t&sslmode=disable",
+           "postgresql://me:s3cr3t@db1/erp?passwrd=x",
+       }) {
+    auto shown = DatabaseTarget::PostgreSQL(text).Display();
+    EXPECT_EQ(shown.find("s3"), std::string::npos) << text << " -> " << shown;
+    EXPECT_EQ(shown.find("cr3t"), std::string::npos) << text << " -> " << shown;
+  }
+  auto plain = DatabaseTarget::PostgreSQL("host=db1 port=5433 dbname='my erp' password=s3cr3t");
+  EXPECT_EQ(plain.Display(), "dbname='my erp' host=db1 port=5433 password=***");
+  EXPECT_EQ(DatabaseTarget::SQLiteFile("/data/password=x.db").Display(), "/data/password=x.db");
+}
+
 TEST(ErpSchema, TablesFollowTheVersion) {
   auto six = ErpSchema::Tables(6);
   auto seven = ErpSchema::Tables(7);
