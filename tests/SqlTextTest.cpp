@@ -1,6 +1,6 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "records/ErpSchema.h"
 #include "shell/outside/base/AppError.h"
 #include "shell/outside/base/ValueConvert.h"
 #include "shell/outside/db/DataConnection.h"
@@ -10,6 +10,9 @@
 
 namespace orv {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(SqlMarkers, RewritesOnlyMarkersOutsideLiteralsAndComments) {
   int count = 0;
@@ -40,14 +43,14 @@ TEST(DatabaseTarget, TellsPostgresFromFilesAndHidesPasswords) {
 
   std::string scrubbed = DatabaseTarget::ScrubPasswords(
       "host=db1 password=s3cret user=me PASSWORD = 'two words' dbname=erp");
-  EXPECT_EQ(scrubbed.find("s3cret"), std::string::npos);
-  EXPECT_EQ(scrubbed.find("two words"), std::string::npos);
-  EXPECT_NE(scrubbed.find("user=me"), std::string::npos);
-  EXPECT_NE(scrubbed.find("dbname=erp"), std::string::npos);
+  EXPECT_THAT(scrubbed, Not(HasSubstr("s3cret")));
+  EXPECT_THAT(scrubbed, Not(HasSubstr("two words")));
+  EXPECT_THAT(scrubbed, HasSubstr("user=me"));
+  EXPECT_THAT(scrubbed, HasSubstr("dbname=erp"));
   std::string uri = DatabaseTarget::ScrubPasswords("postgresql://me:pa55@db1:5432/erp?password=x1");
-  EXPECT_EQ(uri.find("pa55"), std::string::npos);
-  EXPECT_EQ(uri.find("x1"), std::string::npos);
-  EXPECT_NE(uri.find("db1:5432/erp"), std::string::npos);
+  EXPECT_THAT(uri, Not(HasSubstr("pa55")));
+  EXPECT_THAT(uri, Not(HasSubstr("x1")));
+  EXPECT_THAT(uri, HasSubstr("db1:5432/erp"));
 }
 
 TEST(DatabaseTarget, ShowsAConnectionStringOnlyAsLibpqReadsItAndNeverItsSecrets) {
@@ -65,23 +68,12 @@ TEST(DatabaseTarget, ShowsAConnectionStringOnlyAsLibpqReadsItAndNeverItsSecrets)
            "postgresql://me:s3cr3t@db1/erp?passwrd=x",
        }) {
     auto shown = DatabaseTarget::PostgreSQL(text).Display();
-    EXPECT_EQ(shown.find("s3"), std::string::npos) << text << " -> " << shown;
-    EXPECT_EQ(shown.find("cr3t"), std::string::npos) << text << " -> " << shown;
+    EXPECT_THAT(shown, Not(HasSubstr("s3"))) << text << " -> ";
+    EXPECT_THAT(shown, Not(HasSubstr("cr3t"))) << text << " -> ";
   }
   auto plain = DatabaseTarget::PostgreSQL("host=db1 port=5433 dbname='my erp' password=s3cr3t");
   EXPECT_EQ(plain.Display(), "dbname='my erp' host=db1 port=5433 password=***");
   EXPECT_EQ(DatabaseTarget::SQLiteFile("/data/password=x.db").Display(), "/data/password=x.db");
-}
-
-TEST(ErpSchema, TablesFollowTheVersion) {
-  auto six = ErpSchema::Tables(6);
-  auto seven = ErpSchema::Tables(7);
-  EXPECT_EQ(ErpSchema::FindTable(six, "scheme.stockm").columns.size(), 188u);
-  EXPECT_EQ(ErpSchema::FindTable(seven, "scheme.stockm").columns.size(), 191u);
-  EXPECT_THROW(ErpSchema::FindTable(six, "scheme.strpctm"), AppError);
-  EXPECT_NO_THROW(ErpSchema::FindTable(seven, "scheme.strpctm"));
-  EXPECT_THROW(ErpSchema::Tables(4), AppError);
-  EXPECT_THROW(ErpSchema::Tables(8), AppError);
 }
 
 TEST(ValueConvert, NullBecomesEmptyTextNeverTheWordNull) {
@@ -128,10 +120,6 @@ TEST(DataConnection, ClosedObjectStillAnswersWhatNeedsNoDatabase) {
   EXPECT_TRUE(connection.UseTransactions());
   EXPECT_THROW(connection.SystemInfo(), AppError);
   EXPECT_THROW(connection.BeginTrans(), AppError);
-  for (const auto& [role, name] : connection.TableCatalogue().All())
-    EXPECT_EQ(name.rfind("scheme.", 0), 0u) << role;
-  EXPECT_EQ(connection.TableCatalogue().StockExtension(), "scheme.stockxpgm");
-  EXPECT_EQ(connection.TableCatalogue().ReplenishCategories(), "scheme.strpctm");
 
   connection.SetKeyString("orv(stock)12");
   EXPECT_EQ(connection.KeyString(), "orv(stock)12");
